@@ -127,7 +127,13 @@ TEST_F(FleetWindowModelTest, AStoreThatCannotBeReadIsAFailureNamingItsPlace) {
                     " yet: no cart has been recorded on this PC."},
       {notDatabase, "The fleet store " + dir.File("notes.db") +
                         " is not an SQLite database; it was left as it is."},
+#if MOLVANE_FLEET_SERVER
       {away, "The fleet server postgresql://tech:***@127.0.0.1:1/fleet could not be reached: "},
+#else
+      {away, "The fleet server postgresql://tech:***@127.0.0.1:1/fleet cannot be used: this "
+             "build of Molvane keeps the fleet record in its own file only, not on a PostgreSQL "
+             "server."},
+#endif
   };
   for (const auto& [location, failure] : cases) {
     molvane::FleetWindowModel model(location, window.Dispatch());

@@ -118,6 +118,14 @@ TEST_F(FleetWindowModelTest, AStoreThatCannotBeReadIsAFailureNamingItsPlace) {
   away.kind = molvane::FleetLocation::Kind::Server;
   away.file = dir.File("outbox.db");
   away.serverUri = "postgresql://tech:s3cret@127.0.0.1:1/fleet";
+#if MOLVANE_FLEET_SERVER
+  const std::string awayFailure =
+      "The fleet server postgresql://tech:***@127.0.0.1:1/fleet could not be reached: ";
+#else
+  const std::string awayFailure =
+      "The fleet server postgresql://tech:***@127.0.0.1:1/fleet cannot be used: this build of "
+      "Molvane keeps the fleet record in its own file only, not on a PostgreSQL server.";
+#endif
   const std::pair<molvane::FleetLocation, std::string> cases[] = {
       {off,
        "The fleet store is turned off: Molvane.cfg's <FLEET> [STORE] or MOLVANE_FLEET says "
@@ -127,13 +135,7 @@ TEST_F(FleetWindowModelTest, AStoreThatCannotBeReadIsAFailureNamingItsPlace) {
                     " yet: no cart has been recorded on this PC."},
       {notDatabase, "The fleet store " + dir.File("notes.db") +
                         " is not an SQLite database; it was left as it is."},
-#if MOLVANE_FLEET_SERVER
-      {away, "The fleet server postgresql://tech:***@127.0.0.1:1/fleet could not be reached: "},
-#else
-      {away, "The fleet server postgresql://tech:***@127.0.0.1:1/fleet cannot be used: this "
-             "build of Molvane keeps the fleet record in its own file only, not on a PostgreSQL "
-             "server."},
-#endif
+      {away, awayFailure},
   };
   for (const auto& [location, failure] : cases) {
     molvane::FleetWindowModel model(location, window.Dispatch());

@@ -7,7 +7,9 @@
 #   2. the portable folder and the installer (scripts/package-windows.sh); both programs run
 #      below from the portable folder, and tests/windows/install_test.sh installs the installer;
 #   3. molvanectl.exe and molvane.exe against cartsim (run on Linux, its pseudo-terminal mapped to
-#      COM5 and registered as an FTDI device), found by registry discovery alone; molvane.exe also
+#      COM5 and registered as an FTDI device), found by registry discovery alone; molvanectl.exe
+#      also recording on a PostgreSQL server (Linux's, as an ordinary user, over TCP with a
+#      password); molvane.exe also
 #      without the driver and with only a registered port that is missing. What the window shows
 #      is read from the file that its --dump-window option keeps writing; it is driven with the
 #      keyboard through the X server, and screenshots go to the artefacts folder.
@@ -30,8 +32,9 @@ CART_COM=COM5   # cartsim's port for the end-to-end run
 
 source "$ROOT/tests/windows/wine_session.sh"
 
+PG_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-strip wine wineserver cmake ctest g++ \
-  objcopy cmp Xvfb xdotool import; do
+  objcopy cmp Xvfb xdotool import "$PG_BIN/initdb" "$PG_BIN/pg_ctl" psql; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh --windows)"
 done
 
@@ -56,6 +59,7 @@ CARTSIM="$HOST_BUILD/src/cartsim"
 WORK=$(mktemp -d /tmp/molvane-wine.XXXXXX)
 cleanup() {
   for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  pg_stop
   wine_end
   rm -rf "$WORK"
 }
@@ -150,13 +154,24 @@ say "molvanectl.exe against cartsim on $CART_COM"
 
 check "status finds the cart by registry discovery" ctl status
 check "  ... and prints its status byte" out_has '^[0-9A-Fa-f]{2}'
-# The Windows build keeps the fleet record in its embedded SQLite file only.
+# Without a site server named, the record is the embedded SQLite file.
 check "fleet list names the cart that status reached" ctl_shows '^MV-20417[[:space:]]' fleet list
 check "  ... kept in MolvaneFleet.db in the settings folder, the portable folder" \
   test -s "$PKG/MolvaneFleet.db"
-check "a PostgreSQL server is refused as not in this build" \
-  ctl_fails --fleet postgresql://molvane@localhost/fleet fleet list
-check "  ... with its reason" out_has 'keeps the fleet record in its own file only'
+
+say "molvanectl.exe recording on a PostgreSQL site server over TCP"
+pg_start
+FLEET_URI="postgresql://guarded:right-password@127.0.0.1:$PG_PORT/fleet"
+check "status records the cart on the site server" ctl --fleet "$FLEET_URI" status
+check "fleet list from the server names the cart" \
+  ctl_shows '^MV-20417[[:space:]]' --fleet "$FLEET_URI" fleet list
+check "  ... as the server holds it" \
+  test "$(pg_sql 'SELECT serial_number FROM carts')" = MV-20417
+check "a wrong password is refused" \
+  ctl_fails --fleet "postgresql://guarded:wrong-password@127.0.0.1:$PG_PORT/fleet" fleet list
+check "  ... with the server's reason and without the password" \
+  eval "out_has 'password authentication failed' && ! out_has wrong-password"
+pg_stop
 check "ports lists the cart's port" ctl ports
 check "  ... as answering" out_has "^$CART_COM: cart answered"
 check "info reads the versions" ctl info
